@@ -1,6 +1,7 @@
 #include "store/CellFile.h"
 
 #include "common/Convert.h"
+#include "store/ServerDialect.h"
 #include "store/StoreError.h"
 
 #include <algorithm>
@@ -10,15 +11,6 @@
 #include <regex>
 
 namespace store {
-
-namespace {
-std::string lowerCase(std::string text) {
-    for (char& c : text)
-        if (c >= 'A' && c <= 'Z')
-            c = static_cast<char>(c - 'A' + 'a');
-    return text;
-}
-} // namespace
 
 std::string withoutPassword(const std::string& uri) {
     // postgresql://user:secret@host/db -> postgresql://user@host/db; password=secret -> dropped.
@@ -55,11 +47,11 @@ std::optional<ServerLocation> serverLocation(const std::string& databaseFile) {
     if (uri.empty() || name.empty())
         throw StoreError("The server cell file " + cellFile.string() +
                          " needs a line \"server = URI\" and a line \"name = NAME\"");
-    std::string stem = lowerCase(file.stem().string());
+    std::string stem = server::foldName(file.stem().string());
     for (char& c : stem)
         if (!std::isalnum(static_cast<unsigned char>(c)))
             c = '_';
-    return ServerLocation{uri, withoutPassword(uri), lowerCase(name) + "_" + stem,
+    return ServerLocation{uri, withoutPassword(uri), server::foldName(name) + "_" + stem,
                           file.filename().string()};
 }
 
